@@ -287,7 +287,8 @@ def reads(program, _table):
             ran = program.run(arguments=[folder, str(len(inputs))])
         lines = ran.output.decode("ascii").splitlines()
         if differences(ran) or len(lines) != 4 * len(inputs):
-            raise OSError(f"read_check failed: {differences(ran)}, {len(lines)} lines")
+            # Every case needs this one run: the check ends here, not after as many failed runs.
+            sys.exit(f"FAIL {program.name}.reads: read_check failed: {differences(ran)}, {len(lines)} lines; no case run")
         return lines
 
     for number, (typed, _) in enumerate(inputs):
