@@ -2,10 +2,11 @@
 """Measures calendar's long listings side by side with their peers, in one run,
 and prints each figure and the ratios against the targets.
 
-    python3 bench/calendar_bench.py [dynamic build [static build]]
+    python3 bench/calendar_bench.py [dynamic build [static build [wasm build]]]
 
-The builds default to build/default and build/static; the dynamic one must
-have its bench targets built too.
+The builds default to build/default, build/static and build/wasm; the
+dynamic one must have its bench targets built too. The WebAssembly
+calendar runs under node's WASI, as its tests do.
 """
 
 import os
@@ -75,10 +76,14 @@ def peak_kib(command, typed, seconds):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build/default"
     static_build = sys.argv[2] if len(sys.argv) > 2 else "build/static"
+    wasm_build = sys.argv[3] if len(sys.argv) > 3 else "build/wasm"
     calendar = os.path.join(build, "calendar", "calendar")
     static_calendar = os.path.join(static_build, "calendar", "calendar")
     reference = os.path.join(build, "bench", "printf_calendar")
     unhardened = os.path.join(build, "bench", "unhardened_calendar")
+    wasm_file = os.path.join(wasm_build, "calendar", "calendar.wasm")
+    launcher = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cmake", "wasi-node.mjs")
+    wasm = ["node", "--no-warnings", launcher, wasm_file]
     typed = f"{DAYS} 1\n"
 
     listing_bytes = output_bytes([calendar], typed)
@@ -90,6 +95,8 @@ def main():
         sys.exit("the unhardened build does not write the same listing")
     if output_bytes([static_calendar], typed) != listing_bytes:
         sys.exit("the static build does not write the same listing")
+    if output_bytes(wasm, typed) != listing_bytes:
+        sys.exit("the WebAssembly build does not write the same listing")
 
     # seq and dd leave the typed answers unread.
     dd = ["dd", "if=/dev/zero", "bs=64K", f"count={listing_bytes}", "iflag=count_bytes", "status=none"]
@@ -97,6 +104,7 @@ def main():
         "calendar to /dev/null": ([calendar], "/dev/null"),
         "unhardened calendar to /dev/null": ([unhardened], "/dev/null"),
         "static calendar to /dev/null": ([static_calendar], "/dev/null"),
+        "wasm calendar under node to /dev/null": (wasm, "/dev/null"),
         "printf reference to /dev/null": ([reference], "/dev/null"),
         "seq to /dev/null": (seq, "/dev/null"),
         "calendar | cat > /dev/null": ([calendar], "cat"),
@@ -114,6 +122,9 @@ def main():
     ratios = [
         ("time against the unhardened build", figures["calendar to /dev/null"] / figures["unhardened calendar to /dev/null"], "<=", 1.15),
         ("static time against dynamic", figures["static calendar to /dev/null"] / figures["calendar to /dev/null"], "<=", 1.10),
+        # node's start-up, some 0.13 s, is in the first; -O2 halves the size and takes a third off the time.
+        ("wasm time against native", figures["wasm calendar under node to /dev/null"] / figures["calendar to /dev/null"], "<=", 4.5),
+        ("wasm calendar's size, KiB", os.path.getsize(wasm_file) / 1024, "<=", 40),
         ("faster than the printf reference", figures["printf reference to /dev/null"] / figures["calendar to /dev/null"], ">=", 8),
         ("bytes per second against seq", calendar_rate / seq_rate, ">=", 2.5),
         ("time through a pipe against dd", figures["calendar | cat > /dev/null"] / figures["dd constant buffer | cat > /dev/null"], "<=", 3.5),
