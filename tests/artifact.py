@@ -22,6 +22,7 @@ the page holds the same notices, and the project's licence."""
 import calendar
 import gzip
 import io
+import json
 import os
 import re
 import shutil
@@ -190,6 +191,9 @@ def main(args):
         page = open(args[1], encoding="utf-8").read()
         licence = open(os.path.join(PACKAGING, "..", "LICENSES", "MIT.txt")).read()
         found = notice_problems(page, args[2:]) + ([] if licence in page else ["the page lacks its own licence"])
+        web = os.path.join(PACKAGING, "..", "web")  # and the licence of each npm module that it holds
+        found += [f"the page lacks {module}/LICENSE" for module in json.load(open(f"{web}/package-lock.json"))["packages"]
+                  if module and open(f"{web}/{module}/LICENSE").read() not in page]
     else:
         separator = args.index("--")
         found = package_problems(*args[1:4], args[4:separator], args[separator + 1:])

@@ -81,7 +81,8 @@ def golden(program, table):
 
 def terminal_dialogues(table):
     """What a Unix terminal shows, as (case, (prompt, typed) steps, screen with LF line ends): the dialogue,
-    both of two answers on one line, and Ctrl-D (VEOF) at the first prompt as the table's no input."""
+    both of two answers on one line, Ctrl-D (VEOF) at the first prompt as the table's no input, and the
+    line edited."""
     steps = [(prompt, line + "\n") for prompt, line in table.DIALOGUE]
     yield "on a terminal", steps, "".join(prompt + line for prompt, line in steps) + table.RESULT
     if len(steps) == 2:
@@ -89,12 +90,26 @@ def terminal_dialogues(table):
         at_once = f"{first_line.strip()} {second_line}"
         # The second prompt and the result follow without another typed line.
         yield "both answers on one line", [(first, at_once)], first + at_once + second + table.RESULT
-    if steps:
-        (first, first_line), *later = steps
-        yield "an answer sent with Ctrl-D, then Enter", [(first, first_line.replace("\n", "\x04\n")), *later], \
-            "".join(prompt + line for prompt, line in steps) + table.RESULT
-        no_input = next(result for name, _, result in table.GOLDEN if name == "no-input")
-        yield "Ctrl-D at the first prompt", [(steps[0][0], "\x04")], prompts_of(table) + no_input
+        yield "two answers split by a Tab", [(first, at_once.replace(" ", "\t"))], \
+            first + at_once.replace(" ", "\t") + second + table.RESULT
+    if not steps:
+        return
+    no_input = next(result for name, _, result in table.GOLDEN if name == "no-input")
+    yield "Ctrl-D at the first prompt", [(steps[0][0], "\x04")], prompts_of(table) + no_input
+    # Linux's line editing (canonical mode, with IUTF8): keys typed in answer number at ({} is the answer),
+    # and their echo. An erased character echoes \b \b; an arrow key's sequence goes in the line, its ESC as ^[.
+    for case, at, typed, echo in (("an answer sent with Ctrl-D, then Enter", 0, "{}\x04", "{}"),
+                                  ("an emoji erased with Backspace, one kept", -1, "😀\x7f{}😀", "😀\b \b{}😀"),
+                                  ("80 characters erased with Backspace, across rows", 0, "{}" + "9" * 80 + "\x7f" * 80,
+                                   "{}" + "9" * 80 + "\b \b" * 80),
+                                  ("a line erased with Ctrl-U", 0, "12\x15{}", "12\b \b\b \b{}"),
+                                  ("two words erased with Ctrl-W", 0, "12 34\x17\x17{}", "12 34" + "\b \b" * 5 + "{}"),
+                                  ("an arrow key after the last answer", -1, "{}\x1b[D", "{}^[[D")):
+        at %= len(steps)
+        yield case, [(prompt, (typed if i == at else "{}").replace("{}", line[:-1]) + "\n")
+                     for i, (prompt, line) in enumerate(steps)], \
+            "".join(prompt + (echo if i == at else "{}").replace("{}", line[:-1]) + "\n"
+                    for i, (prompt, line) in enumerate(steps)) + table.RESULT
 
 
 def prompts(program, table):

@@ -113,6 +113,10 @@ class Program:
                     controller, terminal = os.openpty()
                 except OSError as error:
                     raise OSError(f"no pseudo-terminal can be opened: {error}") from None
+                # As a terminal emulator sets it: Backspace erases a UTF-8 character, not its last byte.
+                modes = termios.tcgetattr(terminal)
+                modes[0] |= getattr(termios, "IUTF8", 0o40000)  # Linux's value, which Python names only from 3.13
+                termios.tcsetattr(terminal, termios.TCSANOW, modes)
                 child_in = terminal
                 if stdin is HUNG_UP:
                     os.close(controller)
