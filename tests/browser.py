@@ -17,14 +17,17 @@ from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.support.ui import WebDriverWait
 
 from check import prompts_of, table_of, terminal_dialogues
 
-KEYS = {"\n": Keys.ENTER, "\x04": Keys.CONTROL + "d", "\x7f": Keys.BACKSPACE, "\x03": Keys.CONTROL + "c",
-        "\t": Keys.TAB, "\x15": Keys.CONTROL + "u", "\x17": Keys.CONTROL + "w", "\x1b[D": Keys.LEFT}
-# A key, or a button's name in <>; an emoji comes as an emoji picker types it, which WebKit's send_keys does not.
-KEY = re.compile(r"\x1b\[D|<\w+>|[\U00010000-\U0010ffff]|.", re.S)
+KEYS = {"\n": Keys.ENTER, "\x7f": Keys.BACKSPACE, "\t": Keys.TAB, "\x1b[D": Keys.LEFT,
+        **{chr(ord(letter) - 96): Keys.CONTROL + letter for letter in "cduw"}}
+# A button's name in <>; an emoji, typed as an emoji picker types it, which WebKit's send_keys does not; a
+# Ctrl key, in a call of its own, which is what lets Ctrl go in WebKit; or other keys, typed in one call:
+# WebKitWebDriver once hung for good in a case that typed 165 keys one a call.
+TYPED = re.compile(r"<\w+>|[\U00010000-\U0010ffff]|[\x03\x04\x15\x17]|[^<\x03\x04\x15\x17\U00010000-\U0010ffff]+")
 AGAIN = None  # a step's prompt: once the program was stopped, the element that typed names is clicked
 STOPPED, ENDED = "was stopped by Ctrl-C: exit status 130.", "[{} has ended. Run it again, or choose another program.]"
 # The screen's lines, a wrapped one joined up, with no trailing blanks.
@@ -82,14 +85,14 @@ def problems(driver, address, steps, screen):
             continue
         if not shows(lambda: driver.execute_script(SCREEN).endswith(prompt.rstrip()), f"no prompt {prompt!r}"):
             break
-        for key in KEY.findall(typed):
-            if key.startswith("<"):
-                driver.find_element(By.ID, key[1:-1]).click()
-            elif key > "\uffff":
+        for part in TYPED.findall(typed):
+            if part.startswith("<"):
+                driver.find_element(By.ID, part[1:-1]).click()
+            elif ord(part[0]) > 0xFFFF:
                 driver.execute_script("arguments[0].dispatchEvent(new InputEvent('input', "
-                                      "{ data: arguments[1], inputType: 'insertText' }))", keyboard, key)
+                                      "{ data: arguments[1], inputType: 'insertText' }))", keyboard, part)
             else:
-                keyboard.send_keys(KEYS.get(key, key))
+                keyboard.send_keys(*(KEYS.get(key, key) for key in re.findall(r"\x1b\[D|.", part, re.S)))
     shows(lambda: "ended" in status.text, "no end")
     found = [] if status.text.endswith(" ended with exit status 0.") else [f"status {status.text!r}"]
     name = address.split("#")[1]
@@ -165,6 +168,7 @@ def main(page, *programs):
         def log_request(self, *_):
             requested.append(self.path)
 
+    RemoteConnection.set_timeout(120)  # a driver's hung command fails, not only the test's timeout
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     failed = run = 0
