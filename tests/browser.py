@@ -19,6 +19,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.support.ui import WebDriverWait
+from urllib3.exceptions import ReadTimeoutError
 
 from check import prompts_of, table_of, terminal_dialogues
 
@@ -135,7 +136,7 @@ def page_problems(driver, address):
                                           ".clientWidth > document.getElementById('terminal').clientWidth]")
     rows = [line[at:at + columns].rstrip() for line in (drawn(screen) + "\n" + ENDED.format("calendar")).split("\n")
             for at in range(0, max(len(line), 1), columns)]
-    if wide or driver.execute_script(DRAWN)[:len(rows)] != rows:
+    if wide or not soon(lambda: driver.execute_script(DRAWN)[:len(rows)] == rows):
         found.append(f"at 375x667, the terminal is wider than its box ({wide}), or draws not {rows}")
     driver.set_window_size(1024, 768)
     (case, steps, screen), *_ = terminal_dialogues(table_of("lettergrade"))
@@ -174,17 +175,25 @@ def main(page, *programs):
     failed = run = 0
     for browser, start in (("Chromium", lambda: webdriver.Chrome(options=chromium)),
                            ("WebKit", lambda: webdriver.WebKitGTK(options=webkit))):
-        driver = start()
         for address in (f"file://{folder}/{name}", f"http://127.0.0.1:{server.server_port}/{name}"):
+            driver = start()  # one for each address: WebKit once hung, under load, on the move from file: to http:
             for program in programs:
                 for case, steps, screen in dialogues(table_of(program)):
                     run += 1
-                    try:
-                        found = problems(driver, f"{address}#{program}", steps, screen)
-                    except TimeoutException as error:  # every later case would likely hang too
-                        print(f"FAIL {browser} {address}#{program} {case}: {error.msg}; the later cases not run")
-                        driver.quit()
-                        return 1
+                    for again in (False, True):
+                        try:
+                            found = problems(driver, f"{address}#{program}", steps, screen)
+                            break
+                        except ReadTimeoutError:  # the driver's own hang, not the page's: once more, in a new browser
+                            if again:
+                                raise
+                            print(f"note: {browser}'s driver stopped answering in {case}; a new browser runs it again")
+                            driver.service.process.kill()
+                            driver = start()
+                        except TimeoutException as error:  # every later case would likely hang too
+                            print(f"FAIL {browser} {address}#{program} {case}: {error.msg}; the later cases not run")
+                            driver.quit()
+                            return 1
                     if found:
                         failed += 1
                         print(f"FAIL {browser} {address}#{program} {case}: " + "; ".join(found))
@@ -199,7 +208,7 @@ def main(page, *programs):
             if fetched != "refused" or injected:
                 failed += 1
                 print(f"FAIL {browser} {address}: the page fetched its own address, or ran an injected script")
-        driver.quit()
+            driver.quit()
     if set(requested) != {f"/{name}"}:
         failed += 1
         print(f"FAIL the server was asked for {sorted(set(requested))}, not only /{name}")
